@@ -1,6 +1,7 @@
 // The window's field-support parts: the module finder of the serial settings, the port opened
 // at start, the support report of the help menu.
 #include "app/language.h"
+#include "app/mjsonconfig.h"
 #include "serial/mserialport.h"
 #include "support/pty.h"
 #include "support/simharness.h"
@@ -167,6 +168,9 @@ void TestFieldWindow::supportReport()
         suggested = offered;
         return path;
     });
+    // A line's database with its password among the settings: the report shows the mask.
+    appConfig->setValue("/Records/Database",
+                        QStringLiteral("postgresql://line:Zq7%40x@127.0.0.1:1/line"));
     auto *save = window.findChild<QAction *>(QStringLiteral("actSaveSupportReport"));
     QVERIFY(save);
     QCOMPARE(save->text(), QStringLiteral("保存诊断报告…"));
@@ -178,7 +182,11 @@ void TestFieldWindow::supportReport()
         QVERIFY(boxes.shown.isEmpty());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
+        const QByteArray bytes = file.readAll();
+        QVERIFY(!bytes.contains("Zq7"));
+        const QJsonObject report = QJsonDocument::fromJson(bytes).object();
+        QCOMPARE(report["settings"]["values"]["Records"]["Database"].toString(),
+                 QStringLiteral("postgresql://line:***@127.0.0.1:1/line"));
         QCOMPARE(report["tool"]["name"].toString(), QStringLiteral("lx815-config"));
         QCOMPARE(report["port"]["open"].toBool(), true);
         QCOMPARE(report["port"]["baudRate"].toInt(), appSerialPort->baudRate());
